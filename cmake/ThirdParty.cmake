@@ -3,11 +3,22 @@ set(_sqlite_dir  ${QUARZEL_CACHE}/sqlite)
 set(_minizip_dir ${QUARZEL_CACHE}/minizip)
 set(_haru_dir    ${QUARZEL_CACHE}/libharu)
 set(_mdb_dir     ${QUARZEL_CACHE}/mdbtools)
-foreach(_f ${_sqlite_dir}/sqlite3.c ${_minizip_dir}/unzip.c ${_haru_dir}/src/hpdf_doc.c ${_mdb_dir}/src/libmdb/file.c)
+foreach(_f ${_sqlite_dir}/sqlite3.c ${_minizip_dir}/unzip.c ${_haru_dir}/src/hpdf_doc.c ${_mdb_dir}/src/libmdb/file.c
+         ${_mdb_dir}/SOURCE)
   if(NOT EXISTS ${_f})
     message(FATAL_ERROR "${_f} is missing: run scripts/setup")
   endif()
 endforeach()
+# libmdb only of the release pinned in cmake/pins: a cached copy of another (an older setup, a copy by hand) would build
+# and pass as the one the tests ran with. A change of either file configures again.
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/pins _mdb_pin REGEX "^mdbtools ")
+string(REGEX REPLACE "^mdbtools [^ ]+ " "" _mdb_pin "${_mdb_pin}")
+file(READ ${_mdb_dir}/SOURCE _mdb_cached)
+string(STRIP "${_mdb_cached}" _mdb_cached)
+if(NOT _mdb_cached STREQUAL _mdb_pin)
+  message(FATAL_ERROR "${_mdb_dir} holds \"${_mdb_cached}\", not the pinned \"${_mdb_pin}\": run scripts/setup")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/pins ${_mdb_dir}/SOURCE)
 
 add_library(sqlite3 STATIC ${_sqlite_dir}/sqlite3.c)
 target_include_directories(sqlite3 SYSTEM PUBLIC ${_sqlite_dir})
