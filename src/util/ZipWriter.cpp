@@ -16,6 +16,8 @@
 namespace {
 
 ZRESULT g_lastZipResult = ZR_OK;
+const ZIP_FILE_END_CALLS SYSTEM_FILE_END_CALLS = { ::FlushFileBuffers, ::CloseHandle };
+const ZIP_FILE_END_CALLS* g_pInstalledFileEndCalls = nullptr;
 
 const size_t COPY_BLOCK = 16384;
 const int COMPRESSION_LEVEL = 8;
@@ -229,8 +231,14 @@ ZRESULT CZipper::PutInPlace()
 {
     if (m_strTemp.IsEmpty())
         return ZR_OK;
-    ::CloseHandle(m_hFile);
+    // A share or a full disk may refuse the last writes only when the file is flushed or closed: the zip is then
+    // incomplete and must not take the place of the file it replaces.
+    const ZIP_FILE_END_CALLS& calls = g_pInstalledFileEndCalls ? *g_pInstalledFileEndCalls : SYSTEM_FILE_END_CALLS;
+    bool bWritten = calls.pfnFlush(m_hFile) != FALSE;
+    bWritten = calls.pfnClose(m_hFile) && bWritten;
     m_hFile = INVALID_HANDLE_VALUE;
+    if (!bWritten)
+        return ZR_WRITE;
     if (!::MoveFileExW(m_strTemp, m_strTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return ZR_NOFILE;
     m_strTemp.Empty();
@@ -653,6 +661,13 @@ ZRESULT DiscardZip(ZipHandle hz)
 bool IsZipHandle(ZipHandle hz)
 {
     return !hz || hz->kind == ZipHandleData::WRITER;
+}
+
+const ZIP_FILE_END_CALLS* SetZipFileEndCalls(const ZIP_FILE_END_CALLS* pCalls)
+{
+    const ZIP_FILE_END_CALLS* pPrevious = g_pInstalledFileEndCalls;
+    g_pInstalledFileEndCalls = pCalls;
+    return pPrevious;
 }
 
 unsigned FormatZipMessage(ZRESULT code, LPTSTR pszBuffer, unsigned nBufferLength)

@@ -20,8 +20,8 @@ ZRESULT ZipAdd(ZipHandle hz, LPCTSTR pszName, const void* pSource, size_t nLengt
 // Ends the archive and gives the memory block and the archive's length (memory targets only).
 ZRESULT ZipGetMemory(ZipHandle hz, void** ppData, size_t* pnLength);
 // Ends the archive unless ended, puts a file target in place, releases the target and the writer. Answers the
-// ending's result, or the error that stopped an earlier addition; ZR_NOFILE when the file target could not be put
-// in place.
+// ending's result, or the error that stopped an earlier addition; ZR_WRITE when flushing or closing a file target's
+// temporary file failed, ZR_NOFILE when the file target could not be put in place.
 ZRESULT CloseZip(ZipHandle hz);
 // Releases the writer without ending the archive: a file target is left as it was, and what was written to a
 // handle or memory target stays there.
@@ -30,3 +30,13 @@ ZRESULT DiscardZip(ZipHandle hz);
 bool IsZipHandle(ZipHandle hz);
 // The code's text (ZR_RECENT: the writer's last result); see CopyZipResultText.
 unsigned FormatZipMessage(ZRESULT code, LPTSTR pszBuffer, unsigned nBufferLength);
+
+// The calls that end the writing of a file target's temporary file: FlushFileBuffers and CloseHandle, unless a test
+// installs its own to fail as a full disk or a share does, late.
+struct ZIP_FILE_END_CALLS
+{
+    BOOL(WINAPI* pfnFlush)(HANDLE hFile);
+    BOOL(WINAPI* pfnClose)(HANDLE hObject);
+};
+// Installs a set (null: the system's calls again); answers the previous one.
+const ZIP_FILE_END_CALLS* SetZipFileEndCalls(const ZIP_FILE_END_CALLS* pCalls);

@@ -458,6 +458,40 @@ TEST_F(JetFileTest, DamagedTableDefinitionsAreRefusedWithJetsText)
     }
 }
 
+TEST_F(JetFileTest, MemosOnPagesOutsideTheFileAreRefusedWithJetsText)
+{
+    // jet4-numeric.mdb (32 pages) keeps its row's memo, "some data", in the row (page 28): a reference of the length
+    // with the flag 0x80000000, then a pointer (page << 8 | row) and 4 bytes, unused. Made a memo on a page of its own
+    // (flag 0x40000000), or in chunks (no flag), each chunk beginning with the pointer to the next; the first chunk
+    // is a row of MSysACEs (page 29), which is not read. libmdb seeks to a page at its number times the page size,
+    // which wraps past 4 GB: page 2^20 + 28 is the row's own.
+    const size_t kReference = 28 * 4096 + 0xfe2;
+    const size_t kChunk = 29 * 4096 + 0xf76;
+    struct Put { size_t at; const char* bytes; };
+    struct Case { LPCTSTR what; std::vector<Put> puts; };
+    const Case cases[] = {
+        {L"on the page after the last", {{kReference, "0b00004000200000"}}},
+        {L"on page 2^20 + 28", {{kReference, "0b000040001c0010"}}},
+        {L"in chunks, the second on the page after the last", {{kReference, "0b000000011d0000"}, {kChunk, "00200000"}}},
+    };
+    const std::string whole = ReadBytes(Copy(L"jet4-numeric.mdb"));
+    const std::string inRow = BytesOfHex("0b0000800000000000000000fffe736f6d65");
+    ASSERT_EQ(inRow, whole.substr(kReference, inRow.size()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<LPCWSTR>(c.what));
+        std::string bytes = whole;
+        for (const Put& put : c.puts) {
+            const std::string replacement = BytesOfHex(put.bytes);
+            bytes.replace(put.at, replacement.size(), replacement);
+        }
+        CString path = m_folder.Write(L"memo.mdb", bytes);
+        std::pair<HRESULT, CString> failure = OpenFailure(path, kNoPassword);
+        EXPECT_EQ(E_FAIL, failure.first);
+        EXPECT_STREQ(L"Unrecognized database format '" + path + L"'.", failure.second);
+        TearDown();
+    }
+}
+
 TEST_F(JetFileTest, ADamagedPageAnywhereIsRefusedOrLeavesTheRowsAsTheyAre)
 {
     // Each page in turn zeroed, filled with garbage, or the file cut short where it starts (the pages beyond it

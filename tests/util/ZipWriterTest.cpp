@@ -164,6 +164,23 @@ std::set<CString> FileNames(const CString& strFolder)
     return names;
 }
 
+// A write refused late, as a full disk or a share reports it when the file is flushed or closed.
+BOOL WINAPI FlushRefused(HANDLE)
+{
+    ::SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+}
+
+BOOL WINAPI CloseRefused(HANDLE hFile)
+{
+    ::CloseHandle(hFile);
+    ::SetLastError(ERROR_NETNAME_DELETED);
+    return FALSE;
+}
+
+const ZIP_FILE_END_CALLS FLUSH_REFUSED = { FlushRefused, ::CloseHandle };
+const ZIP_FILE_END_CALLS CLOSE_REFUSED = { ::FlushFileBuffers, CloseRefused };
+
 } // namespace
 
 // The headers of a seekable target: sizes and CRC written back into the local header, no data descriptor.
@@ -448,8 +465,8 @@ TEST(ZipWriter, HandlesAreChecked)
 }
 
 // A file target takes the new zip only once it is complete. Whatever stops it first (an item that fails part way, a
-// discarded writer, a target that cannot be written over or put in place) leaves the file of that name as it was,
-// by whichever of its names the target was given, and no file of the writer's beside it.
+// discarded writer, a target that cannot be written over or put in place, a write refused late) leaves the file of
+// that name as it was, by whichever of its names the target was given, and no file of the writer's beside it.
 TEST(ZipWriter, FileTargetIsReplacedOnlyByACompleteZip)
 {
     CTempFolder sources;
@@ -507,6 +524,16 @@ TEST(ZipWriter, FileTargetIsReplacedOnlyByACompleteZip)
         EXPECT_EQ(ZR_NOFILE, CloseZip(hz));
         ::CloseHandle(hLock);
     };
+    auto refusedAtTheEnd = [&](const ZIP_FILE_END_CALLS* pCalls) {
+        return [&, pCalls](LPCTSTR pszName) {
+            ZipHandle hz = started(pszName);
+            if (!hz)
+                return;
+            const ZIP_FILE_END_CALLS* pPrevious = SetZipFileEndCalls(pCalls);
+            EXPECT_EQ(ZR_WRITE, CloseZip(hz));
+            SetZipFileEndCalls(pPrevious);
+        };
+    };
     const struct
     {
         const char* what;
@@ -528,6 +555,8 @@ TEST(ZipWriter, FileTargetIsReplacedOnlyByACompleteZip)
         { "held without sharing, by another name", true, true, 0, false, refused, false },
         { "held without sharing writing", true, false, FILE_SHARE_READ, false, refused, false },
         { "held when it is to be put in place", true, false, NO_LOCK, false, heldAtTheEnd, false },
+        { "flush refused at the end", true, false, NO_LOCK, false, refusedAtTheEnd(&FLUSH_REFUSED), false },
+        { "close refused at the end", true, false, NO_LOCK, false, refusedAtTheEnd(&CLOSE_REFUSED), false },
         { "a folder", false, false, NO_LOCK, true, refused, false },
     };
     for (const auto& c : cases) {

@@ -34,6 +34,10 @@ const uint64_t NAME_LENGTH_SIZE[] = {1, 2};
 const unsigned long MAX_ROWS_A_PAGE = 256;
 // A row's offset in its page, less the flags of a deleted row or of one moved elsewhere.
 const int ROW_OFFSET_MASK = 0x1fff;
+// A memo's reference: its length, with this flag when its bytes follow in the row, then the pointer (page << 8 | row)
+// of the row holding them or their first chunk; each chunk begins with the pointer to the next (0: none).
+const uint32_t MEMO_IN_ROW = 0x80000000;
+const int MEMO_POINTER_OFFSET = 4;
 
 struct CMdbClose
 {
@@ -104,6 +108,7 @@ private:
         m_database.Raise(E_FAIL, L"Unrecognized database format '" + m_path + L"'.");
     }
     void Open();
+    void CheckPage(unsigned long page) const;
     std::unique_ptr<MdbTableDef, CTableFree> ReadDefinition(MdbCatalogEntry* entry);
     bool IsDefinitionWhole(const MdbTableDef& table);
     std::vector<MdbCatalogEntry> ReadUserTables();
@@ -202,13 +207,18 @@ std::vector<MdbCatalogEntry> CJetFileReader::ReadUserTables()
     return tables;
 }
 
+// libmdb seeks to a page at its number times the page size, which wraps past 4 GB: a number beyond the file could
+// name one of its pages.
+void CJetFileReader::CheckPage(unsigned long page) const
+{
+    if (page >= m_pages)
+        RaiseDamaged();
+}
+
 // A table's definition with its columns.
 std::unique_ptr<MdbTableDef, CTableFree> CJetFileReader::ReadDefinition(MdbCatalogEntry* entry)
 {
-    // libmdb seeks to a page at its number times the page size, which wraps past 4 GB: a number beyond the file
-    // could name one of its pages.
-    if (entry->table_pg >= m_pages)
-        RaiseDamaged();
+    CheckPage(entry->table_pg);
     std::unique_ptr<MdbTableDef, CTableFree> table(mdb_read_table(entry));
     if (!table || !IsDefinitionWhole(*table) || !mdb_read_columns(table.get()))
         RaiseDamaged();
@@ -338,27 +348,36 @@ std::wstring CJetFileReader::Text(const unsigned char* bytes, size_t size) const
     return text;
 }
 
-// A memo's bytes, kept in the row or in pages of its own, read chunk by chunk through libmdb.
+// A memo's bytes, kept in the row or in pages of its own, read chunk by chunk through libmdb, each chunk's page
+// checked before libmdb reads it.
 std::wstring CJetFileReader::Memo(MdbColumn* column) const
 {
     unsigned char reference[MDB_MEMO_OVERHEAD];
     if (column->cur_value_len < MDB_MEMO_OVERHEAD)
         return std::wstring();
     std::memcpy(reference, m_mdb->pg_buf + column->cur_value_start, MDB_MEMO_OVERHEAD);
+    const bool inRow = (mdb_get_int32(reference, 0) & MEMO_IN_ROW) != 0;
+    if (!inRow)
+        CheckPage(static_cast<uint32_t>(mdb_get_int32(reference, MEMO_POINTER_OFFSET)) >> 8);
     std::string bytes;
     std::unique_ptr<char[]> chunk(new char[MDB_PGSIZE]);
+    // The column keeps the chunk's address only while it is read.
+    struct CUnbind
+    {
+        MdbColumn* column;
+        ~CUnbind() { column->bind_ptr = nullptr; }
+    } unbind{column};
     column->bind_ptr = chunk.get();
     size_t read = mdb_ole_read(m_mdb.get(), column, reference, MDB_PGSIZE);
     // A chain of pages longer than the file is one that loops: damage.
     for (unsigned long pages = 0; read > 0; ++pages) {
         bytes.append(chunk.get(), read);
-        if (pages > m_pages) {
-            column->bind_ptr = nullptr;
+        if (pages > m_pages)
             RaiseDamaged();
-        }
+        if (!inRow)
+            CheckPage(column->cur_blob_pg_row >> 8);
         read = mdb_ole_read_next(m_mdb.get(), column, reference);
     }
-    column->bind_ptr = nullptr;
     return Text(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
