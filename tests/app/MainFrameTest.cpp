@@ -1148,11 +1148,7 @@ protected:
             return;
         m_pFrame->GetCommandBars()->GetCommandBarsOptions()->nAnimationType = 5;
         m_pFrame->SetWindowPos(&CWnd::wndTopMost, 20, 20, 900, 600, SWP_SHOWWINDOW);
-        PumpUntil(m_hFrame, [this] {
-            ::SetForegroundWindow(m_hFrame);
-            return ::GetForegroundWindow() == m_hFrame;
-        });
-        ASSERT_EQ(m_hFrame, ::GetForegroundWindow());
+        ASSERT_TRUE(BringToForeground(m_hFrame, m_hFrame)) << ::GetForegroundWindow();
         m_pFrame->RecalcLayout();
         PumpQueued(m_hFrame);
     }
@@ -1399,10 +1395,7 @@ protected:
     {
         CreateFrame();
         m_pFrame->SetWindowPos(&CWnd::wndTopMost, 40, 40, 760, 520, SWP_SHOWWINDOW);
-        for (int i = 0; i < 20 && ::GetForegroundWindow() != m_hFrame; i++) {
-            ::SetForegroundWindow(m_hFrame);
-            Pump(20);
-        }
+        ASSERT_TRUE(BringToForeground(m_hFrame, m_hFrame)) << ::GetForegroundWindow();
         Pump();
     }
 

@@ -78,7 +78,7 @@ TEST_F(ListButtonsTest, ButtonsShowIconsWithTheirCaptionsAsTooltips)
 void ClickHeading(CDialog& dlg, int nColumn)
 {
     dlg.ShowWindow(SW_SHOW);
-    dlg.SetForegroundWindow();
+    ASSERT_TRUE(BringToForeground(dlg.m_hWnd, dlg.m_hWnd)) << ::GetForegroundWindow();
     HWND hHeader = ListView_GetHeader(dlg.GetDlgItem(IDC_ITEM_LIST)->m_hWnd);
     RECT rcItem = {};
     Header_GetItemRect(hHeader, nColumn, &rcItem);

@@ -19,6 +19,7 @@
 #include "support/AuthorityArchive.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ModalDialogDriver.h"
+#include "support/RealInput.h"
 #include "support/TempFolder.h"
 #include "ui/commandbars/XTPCommandBar.h"
 #include "util/MessageText.h"
@@ -249,7 +250,8 @@ protected:
         m_pFrame->ModifyStyle(WS_MAXIMIZE, 0);
         m_pFrame->SetWindowPos(nullptr, FRAME_RECT.left, FRAME_RECT.top, FRAME_RECT.Width(), FRAME_RECT.Height(),
                                SWP_NOZORDER | SWP_SHOWWINDOW);
-        ::SetForegroundWindow(m_hFrame);
+        // The frame's caption is drawn active in every picture.
+        ASSERT_TRUE(BringToForeground(m_hFrame, m_hFrame)) << ::GetForegroundWindow();
         ::SetCursorPos(FRAME_RECT.right + 100, FRAME_RECT.bottom + 100);
         PumpQueue();
         ShowStartPage();

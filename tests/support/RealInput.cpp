@@ -203,3 +203,19 @@ void PumpQueued(HWND hWndFrame, DWORD nTimeout)
            && PumpOne(hWndFrame)) {
     }
 }
+
+BOOL BringToForeground(HWND hWndFrame, HWND hWnd, DWORD nTimeout)
+{
+    return PumpUntil(hWndFrame, [hWndFrame, hWnd, nTimeout] {
+        if (::GetForegroundWindow() != hWnd) {
+            ::SetForegroundWindow(hWnd);
+            return FALSE;
+        }
+        // Wine asks the X server where the pointer is: the focus events that the server sent for earlier changes
+        // arrive before its answer, and the pump then hands them to Wine, which may move the foreground again.
+        CPoint pt;
+        ::GetCursorPos(&pt);
+        PumpQueued(hWndFrame, nTimeout);
+        return static_cast<BOOL>(::GetForegroundWindow() == hWnd);
+    }, nTimeout);
+}

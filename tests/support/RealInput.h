@@ -57,3 +57,8 @@ BOOL SendInputAndWait(HWND hWndFrame, const std::vector<INPUT>& inputs, DWORD nT
 // A move to a screen point (with button changes in dwButtons), waited for until the cursor is there and what it
 // queued for this thread has been dispatched: for input that may go to no window of the test.
 BOOL SendMouseAndWait(HWND hWndFrame, CPoint ptScreen, DWORD dwButtons = 0, DWORD nTimeout = INPUT_TIMEOUT);
+// Makes the window the foreground one and waits, bounded, until it is and stays so once the display has delivered
+// what it still held: under load the X server's focus events for earlier windows arrive late, and Wine then moves
+// the foreground after SetForegroundWindow returned. Dispatches as PumpUntil does; FALSE when the window did not
+// keep the foreground.
+BOOL BringToForeground(HWND hWndFrame, HWND hWnd, DWORD nTimeout = INPUT_TIMEOUT);

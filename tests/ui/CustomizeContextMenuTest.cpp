@@ -110,10 +110,7 @@ protected:
         CRect rcFrame;
         m_pFrame->GetWindowRect(&rcFrame);
         sheet.SetWindowPos(nullptr, rcFrame.right + 10, rcFrame.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
-        for (int i = 0; i < 20 && ::GetForegroundWindow() != sheet.m_hWnd; i++) {
-            ::SetForegroundWindow(sheet.m_hWnd);
-            PumpFrame(m_pFrame->m_hWnd, 20);
-        }
+        ASSERT_TRUE(BringToForeground(m_pFrame->m_hWnd, sheet.m_hWnd)) << ::GetForegroundWindow();
     }
     void SetClipboard(UINT nFormat, HANDLE hData, BOOL bEmpty = TRUE)
     {

@@ -42,10 +42,7 @@ TEST(CustomizeMdiTest, OnAnMdiFrameTheSheetListsItsBarsAndOnlyTheBarsTakeClicks)
     ASSERT_TRUE(pDocument->Create(nullptr, L"Documento", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                                   CRect(0, 0, 200, 120), pFrame));
     pFrame->RecalcLayout();
-    for (int i = 0; i < 20 && ::GetForegroundWindow() != pFrame->m_hWnd; i++) {
-        ::SetForegroundWindow(pFrame->m_hWnd);
-        PumpFrame(pFrame->m_hWnd, 20);
-    }
+    ASSERT_TRUE(BringToForeground(pFrame->m_hWnd, pFrame->m_hWnd)) << ::GetForegroundWindow();
     PumpFrame(pFrame->m_hWnd);
 
     // Beside the document, in the MDI client's own area.
@@ -70,10 +67,7 @@ TEST(CustomizeMdiTest, OnAnMdiFrameTheSheetListsItsBarsAndOnlyTheBarsTakeClicks)
         CRect rcFrame;
         pFrame->GetWindowRect(&rcFrame);
         pSheet->SetWindowPos(nullptr, rcFrame.right + 10, rcFrame.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        for (int i = 0; i < 20 && ::GetForegroundWindow() != pSheet->m_hWnd; i++) {
-            ::SetForegroundWindow(pSheet->m_hWnd);
-            PumpFrame(pFrame->m_hWnd, 20);
-        }
+        EXPECT_TRUE(BringToForeground(pFrame->m_hWnd, pSheet->m_hWnd)) << ::GetForegroundWindow();
         for (CPoint pt : {ptDocument, ptClient, ptStatus}) {
             SendClick(pt);
             PumpFrame(pFrame->m_hWnd);

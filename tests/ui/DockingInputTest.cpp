@@ -62,10 +62,7 @@ protected:
         m_pManager->CreatePane(4001, CRect(0, 0, 140, 120), xtpPaneDockRight);
         m_pFrame->ShowWindow(SW_SHOW);
         m_pFrame->RecalcLayout();
-        for (int i = 0; i < 20 && ::GetForegroundWindow() != m_pFrame->m_hWnd; i++) {
-            ::SetForegroundWindow(m_pFrame->m_hWnd);
-            Pump(20);
-        }
+        ASSERT_TRUE(BringToForeground(m_pFrame->m_hWnd, m_pFrame->m_hWnd)) << ::GetForegroundWindow();
         Pump();
     }
     void TearDown() override

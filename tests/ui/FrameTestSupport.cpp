@@ -2,6 +2,8 @@
 
 #include "ui/commandbars/XTPHookManager.h"
 
+#include <gtest/gtest.h>
+
 IMPLEMENT_DYNCREATE(CTestFrame, CXTPFrameWnd)
 
 BEGIN_MESSAGE_MAP(CTestFrame, CXTPFrameWnd)
@@ -55,10 +57,8 @@ CTestFrame* CreateTestFrame()
     if (!pFrame->LoadFrame(IDR_FRAMETEST, WS_OVERLAPPEDWINDOW))
         return nullptr;   // the frame has deleted itself
     pFrame->SetWindowPos(&CWnd::wndTopMost, 40, 40, 480, 320, SWP_SHOWWINDOW);
-    for (int i = 0; i < 20 && ::GetForegroundWindow() != pFrame->m_hWnd; i++) {
-        ::SetForegroundWindow(pFrame->m_hWnd);
-        PumpFrame(pFrame->m_hWnd, 20);
-    }
+    if (!BringToForeground(pFrame->m_hWnd, pFrame->m_hWnd))
+        ADD_FAILURE() << "the test frame did not come to the foreground";
     pFrame->RecalcLayout();
     PumpFrame(pFrame->m_hWnd);
     return pFrame;

@@ -1083,9 +1083,7 @@ TEST_F(FrameWndTest, AnotherProgramComingToTheFrontClosesTheMenus)
     ::WaitForSingleObject(hReady, 5000);
     ::CloseHandle(hReady);
     ASSERT_NE(nullptr, hWndOther);
-    ::SetForegroundWindow(hWndOther);
-    Pump();
-    EXPECT_EQ(hWndOther, ::GetForegroundWindow());
+    EXPECT_TRUE(BringToForeground(m_pFrame->m_hWnd, hWndOther)) << ::GetForegroundWindow();
     EXPECT_EQ(nullptr, OpenPopup(1));
     EXPECT_FALSE(m_pFrame->GetMenuBar()->IsTrackingMode());
     EXPECT_FALSE(CMouseManager::GetThreadManager()->IsTracking());

@@ -85,10 +85,7 @@ protected:
         m_pMenuBar = m_pCommandBars->SetMenu(L"Menu Bar", IDR_MDITEST_FRAME);
         ASSERT_NE(nullptr, m_pMenuBar);
         m_pFrame->RecalcLayout();
-        for (int i = 0; i < 20 && ::GetForegroundWindow() != m_hWndFrame; i++) {
-            ::SetForegroundWindow(m_hWndFrame);
-            PumpFrame(m_hWndFrame, 20);
-        }
+        ASSERT_TRUE(BringToForeground(m_hWndFrame, m_hWndFrame)) << ::GetForegroundWindow();
         PumpFrame(m_hWndFrame);
     }
     void CloseFrame()

@@ -842,7 +842,7 @@ TEST_F(TabClientWndTest, ChoosingFromTheWindowListActivatesThatDocument)
     CTestDocument* pRiepilogo = AddDocument(L"Riepilogo");
     m_client.SetFlags(CXTPTabClientWnd::flagShowWindowList);
     ASSERT_EQ(pRiepilogo->m_hWnd, m_pFrame->MDIGetActive());
-    m_pFrame->SetForegroundWindow();
+    ASSERT_TRUE(BringToForeground(m_pFrame->m_hWnd, m_pFrame->m_hWnd)) << ::GetForegroundWindow();
     CPoint pt = m_client.GetWorkspace(0)->FindNavigateButton(CXTPTabClientWnd::idWindowList)->GetRect().CenterPoint();
     // The button's press loop ends on the release waiting in the queue; the list then tracks until a key
     // chooses its first entry, typed once it shows.

@@ -122,11 +122,9 @@ protected:
     // Other test programs share the display and may hold the foreground for a moment.
     BOOL TakeFocus()
     {
-        for (int i = 0; i < 20 && ::GetFocus() != m_tab.m_hWnd; i++) {
-            ::SetForegroundWindow(m_owner.m_hWnd);
-            m_tab.SetFocus();
-            Pump(20);
-        }
+        if (!BringToForeground(nullptr, m_owner.m_hWnd))
+            return FALSE;
+        m_tab.SetFocus();
         return ::GetFocus() == m_tab.m_hWnd;
     }
     void Key(UINT nKey)

@@ -1,6 +1,7 @@
 // The themed tree in a shown window: search, multiple selection driven by the click tracker (messages posted to
 // the tree before the tracker reads them), collapsing, and the label colours painted into a memory DC.
 #include "PixelCanvas.h"
+#include "support/RealInput.h"
 
 #include "ui/themes/ColorTable.h"
 #include "ui/themes/ThemedList.h"
@@ -268,7 +269,7 @@ TEST_F(ThemedTreeTest, LabelsArePaintedInTheirStateColours)
     for (const Case& c : cases) {
         m_tree.EnableWindow(c.bEnabled);
         if (c.bFocused) {
-            m_owner.SetForegroundWindow();
+            ASSERT_TRUE(BringToForeground(nullptr, m_owner.m_hWnd)) << c.what;
             m_tree.SetFocus();
             ASSERT_EQ(m_tree.m_hWnd, ::GetFocus()) << c.what;
         } else {

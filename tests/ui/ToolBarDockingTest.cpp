@@ -455,8 +455,7 @@ TEST_F(ToolBarDockingTest, FloatingBarsAreAwayWhileTheFrameIsInactive)
     CWnd other;
     ASSERT_TRUE(other.CreateEx(0, L"STATIC", L"Altra", WS_OVERLAPPED | WS_VISIBLE, CRect(600, 40, 700, 100), nullptr, 0));
     auto activate = [this](HWND hWnd) {
-        ::SetForegroundWindow(hWnd);
-        ::SetActiveWindow(hWnd);
+        EXPECT_TRUE(BringToForeground(m_pFrame->m_hWnd, hWnd)) << ::GetForegroundWindow();
         PumpFrame(m_pFrame->m_hWnd);
     };
     activate(other.m_hWnd);
@@ -506,9 +505,7 @@ TEST_F(ToolBarDockingTest, ABarMadeFloatingStartsInTheStateOfItsFramesActivation
     HHOOK hHook = ::SetWindowsHookExW(WH_CALLWNDPROC, RecordFloatStatus, nullptr, ::GetCurrentThreadId());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
-        ::SetForegroundWindow(c.hWndForeground);
-        PumpFrame(m_pFrame->m_hWnd);
-        ASSERT_EQ(c.hWndForeground, ::GetForegroundWindow());
+        ASSERT_TRUE(BringToForeground(m_pFrame->m_hWnd, c.hWndForeground)) << ::GetForegroundWindow();
         g_floatStatus.clear();
         auto* pBar = new CXTPToolBar;
         ASSERT_TRUE(pBar->SetFloatingMode(m_pFrame, TRUE));

@@ -1,4 +1,5 @@
 #include "PixelCanvas.h"
+#include "support/RealInput.h"
 
 #include "ui/themes/DrawHelpers.h"
 #include "ui/themes/UiGlobalData.h"
@@ -128,15 +129,13 @@ TEST(DrawHelpers, IsTopParentActiveFollowsTheOwnerOfAnOverlappedWindow)
     ASSERT_TRUE(other.CreateEx(0, nullptr, L"other", WS_OVERLAPPED | WS_VISIBLE, CRect(300, 0, 400, 50), nullptr, 0));
     ASSERT_EQ(nullptr, ::GetParent(owned)) << "an overlapped window has no parent, only an owner";
 
-    ::SetForegroundWindow(active);
-    ASSERT_EQ(active.GetSafeHwnd(), ::GetForegroundWindow());
+    ASSERT_TRUE(BringToForeground(nullptr, active)) << ::GetForegroundWindow();
     EXPECT_TRUE(IsTopParentActive(child));
     EXPECT_TRUE(IsTopParentActive(owned));
     EXPECT_TRUE(IsTopParentActive(frame));
     EXPECT_FALSE(IsTopParentActive(other));
 
-    ::SetForegroundWindow(other);
-    ASSERT_EQ(other.GetSafeHwnd(), ::GetForegroundWindow());
+    ASSERT_TRUE(BringToForeground(nullptr, other)) << ::GetForegroundWindow();
     EXPECT_FALSE(IsTopParentActive(child));
     EXPECT_TRUE(IsTopParentActive(other));
     EXPECT_FALSE(IsTopParentActive(nullptr));
