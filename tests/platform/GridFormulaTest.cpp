@@ -340,8 +340,17 @@ TEST_F(GridFormulaTest, TextOfALongFlatFormulaIsRebuiltQuickly)
     }
     EXPECT_EQ(32000, m_sheet.GetNumber(1, 2));
     CString strTexts[2];
-    EXPECT_TRUE(GrowsLinearly([&] { strTexts[0] = m_sheet.GetFormula(1, 1); },
-                              [&] { strTexts[1] = m_sheet.GetFormula(1, 2); }));
+    const auto rebuild = [&](int nCell, int nTimes) {
+        for (int i = 0; i < nTimes; ++i)
+            strTexts[nCell] = m_sheet.GetFormula(1, nCell + 1);
+    };
+    // One rebuild of the short formula takes less than a tick of the thread's clock, which would be judged as a
+    // whole tick: each side is rebuilt as many times as the short one needs to take ten ticks and more, so that the
+    // ratio is measured on both sides.
+    int nTimes = 1;
+    while (CpuMilliseconds([&] { rebuild(0, nTimes); }) < 100)
+        nTimes *= 2;
+    EXPECT_TRUE(GrowsLinearly([&] { rebuild(0, nTimes); }, [&] { rebuild(1, nTimes); }));
     EXPECT_EQ(strFormulas[0], strTexts[0]);
     EXPECT_EQ(strFormulas[1], strTexts[1]);
 }

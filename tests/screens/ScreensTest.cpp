@@ -39,6 +39,26 @@ const LPCTSTR PROFILE_KEY = L"Quarzel08 Schermate";
 // The frame's place on the test display, the same in every run.
 const CRect FRAME_RECT(0, 0, 1024, 740);
 
+// The screens that only a form's own buttons open, named as the tour names them after the command that opens the
+// form: the chapter form of the responsibles (in the accounting by chapter) opens the chapter list from both of its
+// buttons that choose a chapter, and the list opens a chapter from its own button. A tour that stops reaching one
+// would otherwise pass, both builds lacking it alike.
+const struct
+{
+    AuthorityAccounting nMode;
+    UINT nCommand;
+    LPCTSTR pszScreen;
+} FORM_BUTTON_SCREENS[] = {
+    {authorityByChapter, ID_FORM_RESP_ENTRATE,
+     L"Aggiungi voce - Selezionare il Capitolo di Entrata e il relativo codice UEB"},
+    {authorityByChapter, ID_FORM_RESP_ENTRATE,
+     L"Aggiungi voce - Selezionare il Capitolo di Entrata e il relativo codice UEB - 1003 - Capitolo di Entrata"},
+    {authorityByChapter, ID_FORM_RESP_ENTRATE,
+     L"Modifica voce - Selezionare il Capitolo di Entrata e il relativo codice UEB"},
+    {authorityByChapter, ID_FORM_RESP_ENTRATE,
+     L"Modifica voce - Selezionare il Capitolo di Entrata e il relativo codice UEB - 1003 - Capitolo di Entrata"},
+};
+
 CString ScreensFolder()
 {
     TCHAR szModule[MAX_PATH] = {};
@@ -98,6 +118,9 @@ public:
         return Claim(strScreen, L".bmp") && picture.Save(Path(strScreen, L".bmp").ToMultiByte(CP_ACP).c_str()) &&
                !picture.IsBlank();
     }
+
+    // Whether a picture of the screen has been taken in this run.
+    bool HasPicture(const CString& strScreen) const { return m_names.count(FileName(strScreen) + L".bmp") != 0; }
 
     bool SaveText(const CString& strScreen, const std::vector<CString>& lines)
     {
@@ -295,6 +318,10 @@ protected:
     }
 
     CString ModeName() const { return FormatString(L"modo %d", GetParam()); }
+    CString CommandScreen(UINT nID) const
+    {
+        return FormatString(L"%s - %u %s", ModeName().GetString(), nID, CommandName(nID).GetString());
+    }
     CView* View() const { return m_pFrame->GetPaneView(); }
     bool ShowsStartPage() const { return View() && View()->IsKindOf(RUNTIME_CLASS(CEmptyView)); }
     void ShowStartPage()
@@ -430,9 +457,14 @@ TEST_P(ScreensTest, EveryCommandOfTheMenuAndTheToolbarShowsItsScreens)
         // The command that ends the program has no screen.
         if (nID == ID_APP_EXIT)
             continue;
-        CString strScreen = FormatString(L"%s - %u %s", ModeName().GetString(), nID, CommandName(nID).GetString());
-        EXPECT_TRUE(Tour(strScreen, [&] { m_pFrame->SendMessage(WM_COMMAND, nID); })) << nID;
+        EXPECT_TRUE(Tour(CommandScreen(nID), [&] { m_pFrame->SendMessage(WM_COMMAND, nID); })) << nID;
         ASSERT_TRUE(::IsWindow(m_hFrame)) << nID;
+    }
+    for (const auto& screen : FORM_BUTTON_SCREENS) {
+        const CString strScreen = CommandScreen(screen.nCommand) + L" - " + screen.pszScreen;
+        if (screen.nMode == GetParam()) {
+            EXPECT_TRUE(Screens().HasPicture(strScreen)) << "not saved: " << strScreen.ToMultiByte(CP_UTF8);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "support/RealInput.h"
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 INPUT MouseInput(CPoint ptScreen, DWORD dwFlags)
@@ -103,31 +105,52 @@ BOOL PumpUntil(HWND hWndFrame, const std::function<BOOL()>& bDone, DWORD nTimeou
 
 namespace
 {
-std::function<BOOL()> g_ready;
-std::function<void()> g_action;
-DWORD g_dwArmed = 0;
-DWORD g_nReadyTimeout = 0;
-
-void CALLBACK RunWhenReady(HWND, UINT, UINT_PTR nID, DWORD)
+// The action waiting for its state, and where the test armed it.
+struct CPendingAction
 {
-    if (g_ready && !g_ready() && ::GetTickCount() - g_dwArmed < g_nReadyTimeout)
-        return;
-    ::KillTimer(nullptr, nID);
+    std::function<BOOL()> ready;
     std::function<void()> action;
-    action.swap(g_action);
-    g_ready = nullptr;
-    if (action)
-        action();
+    DWORD dwArmed = 0;
+    DWORD nTimeout = 0;
+    const char* pszFile = nullptr;
+    int nLine = 0;
+    UINT_PTR nTimer = 0;
+};
+CPendingAction g_pending;
+
+void CALLBACK RunWhenReady(HWND, UINT, UINT_PTR, DWORD)
+{
+    // Past its time the state is not asked for: a test that has gone on may have left the objects it reads.
+    const BOOL bExpired = ::GetTickCount() - g_pending.dwArmed >= g_pending.nTimeout;
+    if (!bExpired && !g_pending.ready())
+        return;
+    ::KillTimer(nullptr, g_pending.nTimer);
+    CPendingAction pending;
+    std::swap(pending, g_pending);
+    if (!bExpired) {
+        pending.action();
+        return;
+    }
+    ADD_FAILURE_AT(pending.pszFile, pending.nLine)
+        << "the state waited for here did not come within " << pending.nTimeout << " ms: its action was not run";
+    // The framework's loops (a press, a drag, a menu) end on a quit request and leave it for the test's pump.
+    ::PostQuitMessage(0);
 }
 } // namespace
 
-void RunWhen(const std::function<BOOL()>& bReady, const std::function<void()>& action, DWORD nTimeout)
+void CancelRunWhen()
 {
-    g_ready = bReady;
-    g_action = action;
-    g_dwArmed = ::GetTickCount();
-    g_nReadyTimeout = nTimeout;
-    ::SetTimer(nullptr, 0, 10, RunWhenReady);
+    if (g_pending.nTimer)
+        ::KillTimer(nullptr, g_pending.nTimer);
+    g_pending = CPendingAction();
+}
+
+void RunWhen(const std::function<BOOL()>& bReady, const std::function<void()>& action, DWORD nTimeout,
+             const char* pszFile, int nLine)
+{
+    CancelRunWhen();
+    g_pending = {bReady, action, ::GetTickCount(), nTimeout, pszFile, nLine};
+    g_pending.nTimer = ::SetTimer(nullptr, 0, 10, RunWhenReady);
 }
 
 CInputReleases::CInputReleases()

@@ -27,10 +27,13 @@ void SendKeys(std::initializer_list<WORD> keys);
 // TRUE or nTimeout milliseconds passed; bDone's last answer.
 BOOL PumpUntil(HWND hWndFrame, const std::function<BOOL()>& bDone, DWORD nTimeout = INPUT_TIMEOUT);
 // Runs the action once from a timer, in whatever loop dispatches it then (a drag's, a menu's), as soon as bReady
-// answers TRUE; after nTimeout ms anyway, so that a test fails instead of hanging. One at a time; the action may
-// arm the next.
+// answers TRUE. When nTimeout ms pass first, the test fails at pszFile:nLine (the call's own place by default) and
+// the action is dropped, since the state it works on may be gone; a quit request ends the loop that waited for it.
+// One at a time (arming another drops the one waiting); the action may arm the next. CancelRunWhen drops the one
+// waiting: the test programs call it at the end of each test.
 void RunWhen(const std::function<BOOL()>& bReady, const std::function<void()>& action,
-             DWORD nTimeout = INPUT_TIMEOUT);
+             DWORD nTimeout = INPUT_TIMEOUT, const char* pszFile = __builtin_FILE(), int nLine = __builtin_LINE());
+void CancelRunWhen();
 
 // Counts, while it lives, the button and key releases that the calling thread takes from its queue, in its own
 // loops and in modal ones (a drag, a menu): a gesture has been handled once its last release was taken, however

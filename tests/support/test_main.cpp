@@ -1,6 +1,7 @@
 // Entry of every test executable: the program runs with the Italian user locale, so the run is refused
 // when Wine does not report it (the formatting tests would otherwise pass or fail by accident).
 #include "MessageBoxRecorder.h"
+#include "RealInput.h"
 
 #include "platform/mfc/afxdialog.h"
 #include "platform/mfc/afxmapi.h"
@@ -18,6 +19,13 @@ ULONG WINAPI UnexpectedMail(LHANDLE, ULONG_PTR, lpMapiMessage, FLAGS, ULONG)
     ADD_FAILURE() << "unexpected mail";
     return MAPI_E_USER_ABORT;
 }
+
+// An action that a test armed for its input and left waiting refers to that test's objects: it never runs in the
+// next one.
+class CPendingActionCanceller : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override { CancelRunWhen(); }
+};
 
 } // namespace
 
@@ -44,6 +52,7 @@ int main(int argc, char** argv)
     // Nor may a mail program be started: tests that send mail install their own entry points.
     static const MAPI_ENTRY_POINTS noMail = { nullptr, &UnexpectedMail, nullptr };
     AfxSetMapiEntryPoints(&noMail);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CPendingActionCanceller);
     int result = RUN_ALL_TESTS();
     ::OleUninitialize();
     return result;
