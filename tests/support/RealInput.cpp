@@ -234,8 +234,9 @@ BOOL BringToForeground(HWND hWndFrame, HWND hWnd, DWORD nTimeout)
             ::SetForegroundWindow(hWnd);
             return FALSE;
         }
-        // Wine asks the X server where the pointer is: the focus events that the server sent for earlier changes
-        // arrive before its answer, and the pump then hands them to Wine, which may move the foreground again.
+        // Wine asks the X server where the pointer is (unless the pointer moved within the last tenth of a second):
+        // the focus events that the server sent for earlier changes arrive before its answer, and the pump then
+        // hands them to Wine, which may move the foreground again.
         CPoint pt;
         ::GetCursorPos(&pt);
         PumpQueued(hWndFrame, nTimeout);
