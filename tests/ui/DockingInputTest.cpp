@@ -144,8 +144,10 @@ TEST_F(DockingInputTest, AHiddenGroupsOtherTabSlidesOutAtTheFirstClickAndAResize
     m_pFrame->GetWindowRect(&rcFrame);
     m_pFrame->SetWindowPos(nullptr, 0, 0, rcFrame.Width() + 40, rcFrame.Height() + 30,
                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The slide in runs on the window's timers: a loaded machine may leave the queue quiet before it is over.
+    EXPECT_TRUE(PumpUntil(nullptr, [&] { return static_cast<BOOL>(pPanel->GetSlideOutWindow() == nullptr); }))
+        << "the pane did not slide in";
     Pump();
-    EXPECT_EQ(nullptr, pPanel->GetSlideOutWindow());
     EXPECT_EQ("H[T(),C] A0{T(4000,4001*)}", Tree());
 }
 
