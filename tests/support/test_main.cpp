@@ -21,9 +21,15 @@ ULONG WINAPI UnexpectedMail(LHANDLE, ULONG_PTR, lpMapiMessage, FLAGS, ULONG)
 }
 
 // An action that a test armed for its input and left waiting refers to that test's objects: it never runs in the
-// next one.
+// next one, nor after a fatal failure has ended the test's body (its fixture's tear-down may still pump messages,
+// and the objects that the action's state reads are gone).
 class CPendingActionCanceller : public ::testing::EmptyTestEventListener
 {
+    void OnTestPartResult(const ::testing::TestPartResult& result) override
+    {
+        if (result.fatally_failed())
+            CancelRunWhen();
+    }
     void OnTestEnd(const ::testing::TestInfo&) override { CancelRunWhen(); }
 };
 
