@@ -349,37 +349,60 @@ std::atomic<unsigned long long> g_nInputs{0};
 const ULONGLONG kHangMilliseconds = 10000;
 const DWORD kHangWaitMilliseconds = 120000;
 
-struct CWatched
+// Watches the calling thread's loop for as long as it lives, and is ended and waited for before the loop's objects
+// go: a process slow to exit (a loaded machine, CPU emulation) would otherwise have it read them after they are gone.
+class CWatchdog
 {
-    HANDLE hThread;   // the loop's
-    const CString* pInputPath;
-};
-
-DWORD WINAPI Watchdog(LPVOID pWatched)
-{
-    const CWatched& watched = *static_cast<CWatched*>(pWatched);
-    unsigned long long nLast = g_nInputs.load();
-    DWORD dwSince = ::GetTickCount();
-    ULONGLONG nSince = ThreadMilliseconds(watched.hThread);
-    for (;;) {
-        ::Sleep(250);
-        unsigned long long n = g_nInputs.load();
-        if (n != nLast) {
-            nLast = n;
-            dwSince = ::GetTickCount();
-            nSince = ThreadMilliseconds(watched.hThread);
-        } else if (ThreadMilliseconds(watched.hThread) - nSince > kHangMilliseconds ||
-                   ::GetTickCount() - dwSince > kHangWaitMilliseconds) {
-            std::fwprintf(stdout, L"hang: one input took more than %llu s of the processor or waited %lu s: %ls\n",
-                          kHangMilliseconds / 1000, kHangWaitMilliseconds / 1000,
-                          static_cast<LPCTSTR>(*watched.pInputPath));
-            std::fflush(stdout);
-            // Not ExitProcess: the libraries would be shut down under the loop that still runs in them, and the
-            // hang would end as a crash.
-            ::TerminateProcess(::GetCurrentProcess(), 2);
-        }
+public:
+    explicit CWatchdog(const CString& strInputPath)
+        : m_strInputPath(strInputPath), m_hStop(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    {
+        ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &m_hWatched, 0, FALSE,
+                          DUPLICATE_SAME_ACCESS);
+        m_hThread = ::CreateThread(nullptr, 0, Watch, this, 0, nullptr);
     }
-}
+    ~CWatchdog()
+    {
+        ::SetEvent(m_hStop);
+        ::WaitForSingleObject(m_hThread, INFINITE);
+        for (HANDLE h : {m_hThread, m_hStop, m_hWatched})
+            ::CloseHandle(h);
+    }
+    CWatchdog(const CWatchdog&) = delete;
+    CWatchdog& operator=(const CWatchdog&) = delete;
+
+private:
+    static DWORD WINAPI Watch(LPVOID pThis)
+    {
+        const CWatchdog& dog = *static_cast<CWatchdog*>(pThis);
+        unsigned long long nLast = g_nInputs.load();
+        DWORD dwSince = ::GetTickCount();
+        ULONGLONG nSince = ThreadMilliseconds(dog.m_hWatched);
+        while (::WaitForSingleObject(dog.m_hStop, 250) == WAIT_TIMEOUT) {
+            unsigned long long n = g_nInputs.load();
+            if (n != nLast) {
+                nLast = n;
+                dwSince = ::GetTickCount();
+                nSince = ThreadMilliseconds(dog.m_hWatched);
+            } else if (ThreadMilliseconds(dog.m_hWatched) - nSince > kHangMilliseconds ||
+                       ::GetTickCount() - dwSince > kHangWaitMilliseconds) {
+                std::fwprintf(stdout, L"hang: one input took more than %llu s of the processor or waited %lu s: %ls\n",
+                              kHangMilliseconds / 1000, kHangWaitMilliseconds / 1000,
+                              static_cast<LPCTSTR>(dog.m_strInputPath));
+                std::fflush(stdout);
+                // Not ExitProcess: the libraries would be shut down under the loop that still runs in them, and the
+                // hang would end as a crash.
+                ::TerminateProcess(::GetCurrentProcess(), 2);
+            }
+        }
+        return 0;
+    }
+
+    const CString& m_strInputPath;
+    HANDLE m_hStop;
+    HANDLE m_hWatched = nullptr;   // the loop's thread
+    HANDLE m_hThread = nullptr;
+};
 
 // What an input may take when the reader is linear in it: two seconds of the processor, and four more per megabyte;
 // a blow-up of a square shows far beyond. Processor time, not the clock's, so that readers side by side on a
@@ -439,10 +462,7 @@ int Run(const CReader& reader, DWORD dwSeconds, unsigned long long nSeed, const 
 
     CInputFile inputFile(strInput);
     CProgressFile progress(strFolder + L"\\" + CString(reader.pszName) + L".at");
-    CWatched watched = {nullptr, &strInput};
-    ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &watched.hThread, 0, FALSE,
-                      DUPLICATE_SAME_ACCESS);
-    ::CreateThread(nullptr, 0, Watchdog, &watched, 0, nullptr);
+    CWatchdog watchdog(strInput);
     CFuzzRandom rnd(nSeed);
     int nFindings = 0;
     DWORD dwStart = ::GetTickCount();
